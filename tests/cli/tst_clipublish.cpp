@@ -85,7 +85,8 @@ void TestCliPublish::initTestCase()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     m_fake = QUrl(readAll(qEnvironmentVariable("AMBREL_CALDAV_ROOT") + QStringLiteral("/fake/url")));
     DavConnection fake(kUser, kPassword);
-    m_fakeCalendar = createCalendar(fake, m_fake.resolved(QUrl(QStringLiteral("/home/"))), QString(), &failure);
+    m_fakeCalendar
+        = createCalendar(fake, m_fake.resolved(QUrl(QStringLiteral("/home/"))), QString(), &failure);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -166,8 +167,8 @@ void TestCliPublish::refusedBeforePublishing_data()
         << QStringList { "--publish", "http://calendar.example/cal/", "--user", kUser } << "plain http";
     QTest::newRow("no user") << QStringList { "--publish", "BASE" } << "--user";
     QTest::newRow("overwrite alone") << QStringList { "--overwrite" } << "--publish";
-    QTest::newRow("another user in the address")
-        << QStringList { "--publish", "http://anna@127.0.0.1/cal/", "--user", kUser } << "differs from the user anna";
+    QTest::newRow("another user in the address") << QStringList { "--publish", "http://anna@127.0.0.1/cal/",
+        "--user", kUser } << "differs from the user anna";
     QTest::newRow("not a fingerprint")
         << QStringList { "--publish", "BASE", "--user", kUser, "--trust-certificate", "AB:CD" } << "SHA-256";
 }
@@ -196,13 +197,14 @@ void TestCliPublish::publishCases_data()
 
     QTest::newRow("user and password in the address, no --user")
         << QStringList { "FILE", "--publish", "http://tester:secret@FAKE" } << QByteArray() << 0 << "";
-    QTest::newRow("a folder that is not there") << QStringList { "FILE", "--ics", "HOME/no/such/out.ics" }
-                                               << QByteArray() << 1 << "the folder HOME/no/such does not exist";
+    QTest::newRow("a folder that is not there")
+        << QStringList { "FILE", "--ics", "HOME/no/such/out.ics" } << QByteArray() << 1
+        << "the folder HOME/no/such does not exist";
     QTest::newRow("the listing says it is no calendar")
         << QStringList { "FILE", "--publish", "http://FAKE", "--user", kUser }
         << QByteArray(R"({"kind":"plain","depth":"1","count":1})") << 2 << "is not a calendar";
-    QTest::newRow("a copy of a published file")
-        << QStringList { "COPY", "--publish", "http://FAKE", "--user", kUser } << QByteArray() << 0 << "FILE was published";
+    QTest::newRow("a copy of a published file") << QStringList { "COPY", "--publish", "http://FAKE", "--user",
+        kUser } << QByteArray() << 0 << "FILE was published";
 }
 
 // Cases on the fake server: the password in an address goes to no file and no message, a missing folder is
@@ -215,7 +217,8 @@ void TestCliPublish::publishCases()
     QFETCH(QString, message);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("plan.ambrel"));
-    writeFile(file, "Ambrel project 1\nName: House\nStart: right away\nWorking week: on\nId: c0p7\n\nWalls + 3\n");
+    writeFile(
+        file, "Ambrel project 1\nName: House\nStart: right away\nWorking week: on\nId: c0p7\n\nWalls + 3\n");
     const QString copy = folder.filePath(QStringLiteral("copy.ambrel"));
     QFile::copy(file, copy);
     const QString fake = m_fakeCalendar.toString().mid(QStringLiteral("http://").size());
@@ -230,7 +233,8 @@ void TestCliPublish::publishCases()
     }
     message.replace(QStringLiteral("HOME"), folder.path()).replace(QStringLiteral("FILE"), file);
     // The password in the address wins over the one in the environment.
-    const Run run = cli(arguments, arguments.join(' ').contains("secret@") ? QStringLiteral("not it") : kPassword);
+    const Run run
+        = cli(arguments, arguments.join(' ').contains("secret@") ? QStringLiteral("not it") : kPassword);
     QVERIFY2(run.exitCode == exitCode && run.err.contains(message), qPrintable(run.err));
     QVERIFY(!run.err.contains(QStringLiteral("secret")));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("no"))));
@@ -245,14 +249,16 @@ void TestCliPublish::onePublishAtATime()
     const QString file = m_home.filePath(QStringLiteral("twice.ambrel"));
     writeFile(file, "Ambrel project 1\nName: Twice\nStart: right away\nWorking week: on\nId: 2ce\n\nA + 1\n");
     fakeServerControl(m_fake, QStringLiteral("/_heal"));
-    fakeServerControl(m_fake, QStringLiteral("/_fault"), R"({"kind":"slow","depth":"1","count":1,"delay":7})");
+    fakeServerControl(
+        m_fake, QStringLiteral("/_fault"), R"({"kind":"slow","depth":"1","count":1,"delay":7})");
     const QStringList arguments { file, "--publish", m_fakeCalendar.toString(), "--user", kUser };
     QProcess first;
     start(first, arguments);
     QTest::qWait(1'000);
     const Run second = cli(arguments);
     QCOMPARE(second.exitCode, 1);
-    QVERIFY2(second.err.contains(QStringLiteral("Another publish")) && second.err.contains(QStringLiteral("process")),
+    QVERIFY2(second.err.contains(QStringLiteral("Another publish"))
+            && second.err.contains(QStringLiteral("process")),
         qPrintable(second.err));
     QVERIFY(first.waitForFinished(30'000));
 }
