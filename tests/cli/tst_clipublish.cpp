@@ -1,5 +1,8 @@
 #include "publish/CalendarFinder.h"
 
+#include "../publish/FakeCalDav.h"
+
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -52,14 +55,21 @@ private slots:
     void publishFollowsThePlan();
     void refusedBeforePublishing_data();
     void refusedBeforePublishing();
+    void publishCases_data();
+    void publishCases();
+    void onePublishAtATime();
 
 private:
     Run cli(const QStringList &arguments, const QString &password = kPassword);
+    // Starts ambrel-cli with the test's own home and data folder.
+    void start(QProcess &process, const QStringList &arguments, const QString &password = kPassword);
     QStringList events() { return peek({ "list", m_calendar.toString(), kUser, kPassword }); }
 
     QTemporaryDir m_home;
     QUrl m_base;
     QUrl m_calendar;
+    QUrl m_fake;
+    QUrl m_fakeCalendar;
 };
 
 void TestCliPublish::initTestCase()
@@ -73,11 +83,26 @@ void TestCliPublish::initTestCase()
     QString failure;
     m_calendar = createCalendar(connection, search.home, QStringLiteral("Command line"), &failure);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_fake = QUrl(readAll(qEnvironmentVariable("AMBREL_CALDAV_ROOT") + QStringLiteral("/fake/url")));
+    DavConnection fake(kUser, kPassword);
+    m_fakeCalendar
+        = createCalendar(fake, m_fake.resolved(QUrl(QStringLiteral("/home/"))), QString(), &failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 Run TestCliPublish::cli(const QStringList &arguments, const QString &password)
 {
     QProcess process;
+    start(process, arguments, password);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    return Run { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+        QString::fromUtf8(process.readAllStandardError()) };
+}
+
+void TestCliPublish::start(QProcess &process, const QStringList &arguments, const QString &password)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The record goes to a data folder of the test's own, never the person's.
     environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -88,11 +113,6 @@ Run TestCliPublish::cli(const QStringList &arguments, const QString &password)
     process.start(QStringLiteral(AMBREL_CLI_PATH),
         QStringList { "--today", "2024-06-03", "--week", "1111100", "--begins", "09:00", "--ends", "17:00" }
             + arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return {};
-    return Run { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-        QString::fromUtf8(process.readAllStandardError()) };
 }
 
 void TestCliPublish::publishFollowsThePlan()
@@ -147,6 +167,10 @@ void TestCliPublish::refusedBeforePublishing_data()
         << QStringList { "--publish", "http://calendar.example/cal/", "--user", kUser } << "plain http";
     QTest::newRow("no user") << QStringList { "--publish", "BASE" } << "--user";
     QTest::newRow("overwrite alone") << QStringList { "--overwrite" } << "--publish";
+    QTest::newRow("another user in the address") << QStringList { "--publish", "http://anna@127.0.0.1/cal/",
+        "--user", kUser } << "differs from the user anna";
+    QTest::newRow("not a fingerprint")
+        << QStringList { "--publish", "BASE", "--user", kUser, "--trust-certificate", "AB:CD" } << "SHA-256";
 }
 
 void TestCliPublish::refusedBeforePublishing()
@@ -162,6 +186,81 @@ void TestCliPublish::refusedBeforePublishing()
     // A server's address lists the calendars that can be published to.
     message.replace(QStringLiteral("CALENDAR"), m_calendar.toString());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+void TestCliPublish::publishCases_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // FILE: a project file; COPY: a copy of it, published before
+    QTest::addColumn<QByteArray>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("user and password in the address, no --user")
+        << QStringList { "FILE", "--publish", "http://tester:secret@FAKE" } << QByteArray() << 0 << "";
+    QTest::newRow("a folder that is not there")
+        << QStringList { "FILE", "--ics", "HOME/no/such/out.ics" } << QByteArray() << 1
+        << "the folder HOME/no/such does not exist";
+    QTest::newRow("the listing says it is no calendar")
+        << QStringList { "FILE", "--publish", "http://FAKE", "--user", kUser }
+        << QByteArray(R"({"kind":"plain","depth":"1","count":1})") << 2 << "is not a calendar";
+    QTest::newRow("a copy of a published file") << QStringList { "COPY", "--publish", "http://FAKE", "--user",
+        kUser } << QByteArray() << 0 << "FILE was published";
+}
+
+// Cases on the fake server: the password in an address goes to no file and no message, a missing folder is
+// not made, the listing's word on the calendar counts, and a copy of a published project file is named.
+void TestCliPublish::publishCases()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("plan.ambrel"));
+    writeFile(
+        file, "Ambrel project 1\nName: House\nStart: right away\nWorking week: on\nId: c0p7\n\nWalls + 3\n");
+    const QString copy = folder.filePath(QStringLiteral("copy.ambrel"));
+    QFile::copy(file, copy);
+    const QString fake = m_fakeCalendar.toString().mid(QStringLiteral("http://").size());
+    fakeServerControl(m_fake, QStringLiteral("/_heal"));
+    if (arguments.first() == QLatin1String("COPY"))
+        QCOMPARE(cli({ file, "--publish", m_fakeCalendar.toString(), "--user", kUser }).exitCode, 0);
+    if (!fault.isEmpty())
+        fakeServerControl(m_fake, QStringLiteral("/_fault"), fault);
+    for (QString &argument : arguments) {
+        argument.replace(QStringLiteral("FAKE"), fake).replace(QStringLiteral("HOME"), folder.path());
+        argument.replace(QStringLiteral("FILE"), file).replace(QStringLiteral("COPY"), copy);
+    }
+    message.replace(QStringLiteral("HOME"), folder.path()).replace(QStringLiteral("FILE"), file);
+    // The password in the address wins over the one in the environment.
+    const Run run
+        = cli(arguments, arguments.join(' ').contains("secret@") ? QStringLiteral("not it") : kPassword);
+    QVERIFY2(run.exitCode == exitCode && run.err.contains(message), qPrintable(run.err));
+    QVERIFY(!run.err.contains(QStringLiteral("secret")));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("no"))));
+    QDirIterator stored(m_home.filePath(QStringLiteral("data")), QDir::Files, QDirIterator::Subdirectories);
+    while (stored.hasNext())
+        QVERIFY2(!readAll(stored.next()).contains(QStringLiteral("secret")), qPrintable(stored.filePath()));
+}
+
+// A second publish of the same project to the same calendar waits a few seconds, then names the first.
+void TestCliPublish::onePublishAtATime()
+{
+    const QString file = m_home.filePath(QStringLiteral("twice.ambrel"));
+    writeFile(file, "Ambrel project 1\nName: Twice\nStart: right away\nWorking week: on\nId: 2ce\n\nA + 1\n");
+    fakeServerControl(m_fake, QStringLiteral("/_heal"));
+    fakeServerControl(
+        m_fake, QStringLiteral("/_fault"), R"({"kind":"slow","depth":"1","count":1,"delay":7})");
+    const QStringList arguments { file, "--publish", m_fakeCalendar.toString(), "--user", kUser };
+    QProcess first;
+    start(first, arguments);
+    QTest::qWait(1'000);
+    const Run second = cli(arguments);
+    QCOMPARE(second.exitCode, 1);
+    QVERIFY2(second.err.contains(QStringLiteral("Another publish"))
+            && second.err.contains(QStringLiteral("process")),
+        qPrintable(second.err));
+    QVERIFY(first.waitForFinished(30'000));
 }
 
 QTEST_GUILESS_MAIN(TestCliPublish)
